@@ -1,9 +1,13 @@
+#include "maintenance/messages.h"
 #include "maintenance/update_pass.h"
 
 #include "platform/richtext/plain_text.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include "maintenance_test_util.h"
+#include "support/watched_file.h"
+
+#include <QFileInfo>
 
 using namespace mosswick;
 using namespace mosswick::maintenance;
@@ -196,4 +200,39 @@ TEST(RebuiltReference, IsCutToTheColumnWithoutSplittingACharacter)
     const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");   // one character, two UTF-16 units
     const QString cut = joined_reference(QString(254, u'a'), pair);
     EXPECT_EQ(cut, QString(254, u'a'));
+}
+
+TEST_F(UpdatePass, InLeavesALinkedNoteFileAloneAndNeverLogsThroughALink)
+{
+    make(3);
+    exec("UPDATE demopicture SET picfile = 'a.jpg' WHERE numpic = 1");
+    exec("UPDATE demopicture SET picfile = 'b.jpg' WHERE numpic = 2");
+    testsupport::TempDir home;
+    const testsupport::WatchedFile key(home.file("id_rsa"), "-----BEGIN PRIVATE KEY-----\n");
+    ASSERT_TRUE(testsupport::make_link(key.path(), db_folder() + "a.txt"));
+    touch(db_folder() + "b.txt", "bee");
+    const UpdateResult r = run({"a.jpg", "b.jpg"}, true);
+    EXPECT_EQ(r.outcome, UpdateOutcome::Done);
+    EXPECT_EQ(r.updated, 1);
+    EXPECT_EQ(r.skipped, QStringList{"a.txt"});
+    EXPECT_EQ(field("note", 1).toString(), "note 1");
+    EXPECT_TRUE(richtext::extract_plain_text(field("note", 2).toString()).endsWith("bee"));
+    key.expect_untouched();
+    EXPECT_EQ(skipped_notes_message(r.skipped), "Not imported, a link or not a plain file: a.txt.");
+    EXPECT_EQ(log().count('\n'), 1);
+
+    // A log that is a link, live or dangling: refused, nothing imported,
+    // nothing written where it points.
+    const testsupport::WatchedFile bashrc(home.file(".bashrc"));
+    for (const QString& target : {bashrc.path(), home.file(".profile")}) {
+        QFile::remove(db_folder() + k_update_log_name);
+        ASSERT_TRUE(testsupport::make_link(target, db_folder() + k_update_log_name));
+        const QStringList before = rows();
+        const UpdateResult refused = run({"a.jpg", "b.jpg"}, true);
+        EXPECT_EQ(refused.outcome, UpdateOutcome::Failed);
+        EXPECT_TRUE(refused.error.text.contains("link or not a plain file")) << refused.error.text.toStdString();
+        EXPECT_EQ(rows(), before);
+    }
+    bashrc.expect_untouched();
+    EXPECT_FALSE(QFileInfo::exists(home.file(".profile")));
 }

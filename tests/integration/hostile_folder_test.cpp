@@ -1,0 +1,157 @@
+// A catalogue folder someone sent, prepared as an attacker would, used in
+// each edition as the user would: clicking movie labels, loading the
+// pictures beside it, updating its notes. Nothing outside reaches the
+// desktop or the catalogue, nothing outside is written, and the user is told.
+#include "journey_fixture.h"
+#include "support/watched_file.h"
+
+using namespace journey;
+using testsupport::make_link;
+using testsupport::WatchedFile;
+
+namespace {
+
+// Runs in the full edition (false) and in the light edition (true).
+class HostileFolder : public Journey, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        if (light())
+            restart(Edition::light());
+        window->open_external = [this](const QString& path) {
+            handed_to_desktop << path;
+            return true;
+        };
+    }
+
+    bool light() const { return GetParam(); }
+    QString load_log() const { return dir.file(window->edition().texts.load_log_name); }
+
+    // A catalogue of n pictures with their files, the movies named as given
+    // (row i gets movies[i - 1]), opened.
+    void open_with_movies(int n, const QStringList& movies = {})
+    {
+        testsupport::CatalogueSpec spec;
+        spec.schema = light() ? store::Schema::Light : store::Schema::Full;
+        spec.write_files = true;
+        spec.width = 40;
+        spec.height = 30;
+        const QString path = make(n, spec);
+        {
+            store::Error e;
+            auto c = store::Connection::open(path, {}, e);
+            ASSERT_TRUE(c) << e.text.toStdString();
+            for (int i = 0; i < movies.size(); ++i)
+                ASSERT_TRUE(c->update_fields(i + 1, {{store::col_movfile, movies[i]}}).ok());
+        }
+        open(path);
+        ASSERT_TRUE(window->db_open);
+    }
+
+    QStringList handed_to_desktop;
+    testsupport::TempDir home;
+};
+
+} // namespace
+
+TEST_P(HostileFolder, MovieLabelsHandOnlyPlainMovieFilesOfTheDataFolder)
+{
+    const WatchedFile launcher(home.file("evil.desktop"), "[Desktop Entry]\nExec=touch PWNED\n");
+    const WatchedFile outside(home.file("x.avi"), "movie");
+    const QStringList movies{"../x.avi", home.file("x.avi"), "link.avi", "x.desktop", "x.avi", "good.avi"};
+    QDir().mkpath(data());
+    ASSERT_TRUE(make_link(home.file("x.avi"), data("link.avi")));
+    touch(data("x.desktop"), "[Desktop Entry]\nExec=touch PWNED\n");
+    touch(data("x.avi"), "#!/bin/sh\ntouch PWNED\n");
+    ::chmod(QFile::encodeName(data("x.avi")).constData(), 0755);
+    touch(data("good.avi"), "movie");
+    open_with_movies(6, movies);
+
+    for (int cell = 1; cell <= 5; ++cell) {
+        ASSERT_TRUE(window->lbl_fileName[size_t(cell)]->isEnabled()) << cell;
+        window->lbl_fileName_Click(cell);
+        EXPECT_TRUE(handed_to_desktop.isEmpty()) << movies[cell - 1].toStdString();
+        EXPECT_TRUE(window->message_text().startsWith("Error 75 - Movie not opened: \"" + movies[cell - 1] + "\""))
+            << window->message_text().toStdString();
+        EXPECT_EQ(window->selected_cell, cell);
+        expect_usable();
+    }
+    // The one plain movie opens.
+    window->lbl_fileName_Click(6);
+    EXPECT_EQ(handed_to_desktop, QStringList{data("good.avi")});
+    launcher.expect_untouched();
+    outside.expect_untouched();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("PWNED")));
+}
+
+TEST_P(HostileFolder, ALoadLogThatIsALinkIsNeverWrittenAndTheLoadGoesOn)
+{
+    const WatchedFile bashrc(home.file(".bashrc"));
+    open_with_movies(2);
+    testsupport::TempDir incoming;
+    // pic001.jpg is catalogued already: loading it again from elsewhere is logged.
+    for (const QString name : {"pic001.jpg", "x;touch PWNED;.jpg", "new.jpg"})
+        picture(incoming.file(name));
+    window->Dir_ImportDir_DblClick(incoming.path());
+
+    // A live link to the shell's start-up file, then one to where none is yet.
+    ASSERT_TRUE(make_link(bashrc.path(), load_log()));
+    window->load_pictures->click();
+    EXPECT_TRUE(window->message_text().startsWith("3 pictures processed. 2 loaded. There are errors. Error 75 - The log "))
+        << window->message_text().toStdString();
+    EXPECT_TRUE(window->message_text().contains("a link or not a plain file; nothing was written to it."));
+    bashrc.expect_untouched();
+    expect_consistent(4);
+
+    ASSERT_TRUE(QFile::remove(load_log()));
+    ASSERT_TRUE(make_link(home.file(".profile"), load_log()));
+    ASSERT_TRUE(window->db_conn->exec("DELETE FROM demopicture WHERE numpic > 2").ok());
+    window->load_pictures->click();
+    EXPECT_TRUE(window->message_text().contains("nothing was written to it.")) << window->message_text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file(".profile")));
+    EXPECT_FALSE(QFileInfo::exists(incoming.file("PWNED")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("PWNED")));
+    EXPECT_EQ(dialogs->count("message"), 0) << dialogs->messages().join(" | ").toStdString();
+    expect_usable();
+}
+
+TEST_P(HostileFolder, ALinkedNoteCompanionIsNeitherStoredNorMoved)
+{
+    const WatchedFile key(home.file("id_rsa"), "-----BEGIN PRIVATE KEY-----\nsecret\n");
+    open_with_movies(1);
+    testsupport::TempDir incoming;
+    picture(incoming.file("holiday.jpg"));
+    ASSERT_TRUE(make_link(key.path(), incoming.file("holiday.txt")));
+    window->Dir_ImportDir_DblClick(incoming.path());
+    window->OptionFL[0]->click();
+    window->load_pictures->click();
+    EXPECT_EQ(window->message_text(), "1 picture processed. 1 loaded. There are errors.");
+    EXPECT_EQ(field("note", "holiday.jpg").toString(), "holiday.jpg");
+    EXPECT_FALSE(field("movfile", "holiday.jpg").isValid());
+    EXPECT_TRUE(QFileInfo(incoming.file("holiday.txt")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("holiday.txt")));
+    EXPECT_TRUE(QString::fromUtf8(testsupport::read_all(load_log())).endsWith(" - File name: holiday.txt\r\n"));
+    key.expect_untouched();
+    expect_usable();
+}
+
+TEST_P(HostileFolder, AnUpdateLogThatIsALinkIsNeverWritten)
+{
+    if (!window->edition().features.update_note_import)
+        GTEST_SKIP() << "this edition imports no notes and writes no update log";
+    const WatchedFile bashrc(home.file(".bashrc"));
+    open_with_movies(2);
+    touch(dir.file("pic001.txt"), "one");
+    ASSERT_TRUE(make_link(bashrc.path(), dir.file("Mosswick-Zudidudi update verify.log")));
+    window->Dir_ImportDir_DblClick(data());
+    window->OptionFL2[0]->click();
+    window->update_pictures->click();
+    EXPECT_TRUE(window->message_text().contains("a link or not a plain file")) << window->message_text().toStdString();
+    EXPECT_EQ(field("note", "pic001.jpg").toString(), "note 1");
+    bashrc.expect_untouched();
+    expect_usable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, HostileFolder, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Light" : "Full"; });
