@@ -6,6 +6,7 @@
 #include "loader/load_log.h"
 #include "loader/row_writer.h"
 #include "loader/single_load.h"
+#include "platform/richtext/note_file.h"
 
 #include "loader_test_util.h"
 #include "support/watched_file.h"
@@ -192,4 +193,61 @@ TEST_F(HostileFolder, APictureStoredInsideIsNeverReadThroughALink)
     EXPECT_EQ(s.status, SingleLoadStatus::Refused);
     EXPECT_EQ(s.message, inside_refusal_message(check));
     EXPECT_EQ(qsizetype(cat.rows().size()), rows);
+}
+
+TEST_F(HostileFolder, AHardLinkToAnotherFileIsNeitherReadNorMovedButLogged)
+{
+    // A second name of a private file, placed as a note companion and as a
+    // picture to be stored inside.
+    const WatchedFile key(home.file("id_rsa"), "-----BEGIN PRIVATE KEY-----\nsecret\n");
+    const QString real = loadertest::picture(home.path(), "real.jpg");
+    const QByteArray real_bytes = testsupport::read_all(real);
+    auto hard_link = [](const QString& target, const QString& name) {
+        return ::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    loadertest::picture(source.path(), "holiday.jpg");
+    ASSERT_TRUE(hard_link(key.path(), source.file("holiday.txt")));
+    loadertest::picture(source.path(), "beach.jpg");
+    loadertest::text_file(source.path(), "beach.txt", "sand");
+
+    BatchOptions notes;
+    notes.companion_text_in = true;
+    const BatchResult r = load(notes);
+    EXPECT_EQ(r.outcome, BatchOutcome::Done) << r.message.toStdString();
+    EXPECT_EQ(r.loaded, 2);
+    EXPECT_TRUE(r.errors);
+    EXPECT_EQ(cat.row("holiday.jpg").note.toString(), "holiday.jpg");
+    EXPECT_EQ(cat.row("beach.jpg").note.toString(), "sand");
+    EXPECT_TRUE(QFileInfo::exists(source.file("holiday.txt")));
+    EXPECT_FALSE(QFileInfo::exists(cat.db_folder() + "holiday.txt"));
+    EXPECT_TRUE(QFileInfo::exists(cat.db_folder() + "beach.txt"));
+    key.expect_untouched();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::read_all(log_path())).endsWith(" - File name: holiday.txt\r\n"));
+    // Nor is it read when asked for by path.
+    QString why;
+    EXPECT_FALSE(richtext::read_note_file(source.file("holiday.txt"), &why, richtext::NoteLinks::Refuse));
+    EXPECT_TRUE(why.contains("a link, not a plain file")) << why.toStdString();
+
+    // Stored inside: the batch logs it, the single load refuses it.
+    ASSERT_TRUE(hard_link(real, source.file("linked.jpg")));
+    EXPECT_EQ(check_inside(source.file("linked.jpg"), "linked.jpg").verdict, InsideVerdict::NotPlainFile);
+    ASSERT_TRUE(QFile::remove(log_path()));
+    BatchOptions inside;
+    inside.pictures_inside = true;
+    const qsizetype rows = cat.rows().size();
+    const BatchResult in = load(inside);
+    EXPECT_EQ(in.outcome, BatchOutcome::Done) << in.message.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::read_all(log_path())).contains(" - File name: linked.jpg\r\n"));
+    for (const auto& row : cat.rows())
+        EXPECT_NE(row.picfile.toString(), "linked.jpg");
+    SingleLoadRequest one;
+    one.folder = source.path();
+    one.picture = "linked.jpg";
+    one.inside = true;
+    one.data_folder = cat.data_folder();
+    const SingleLoadResult s = commit_single_load(*cat.conn, one);
+    EXPECT_EQ(s.status, SingleLoadStatus::Refused);
+    EXPECT_TRUE(s.message.contains("link")) << s.message.toStdString();
+    EXPECT_EQ(qsizetype(cat.rows().size()), rows + in.loaded);
+    EXPECT_EQ(testsupport::read_all(real), real_bytes);
 }
